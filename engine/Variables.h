@@ -4,8 +4,9 @@
 // 1's and star 2's the suffixes 1 and 2. Distances: r (stars 0-1), r1 (1-2),
 // r2 (0-2); forces: f (from r), f1 (from r2), f2 (from r1), negative for attraction.
 // All zero at program start. The program's code runs on the gate, which a running
-// engine lets go only at its yield, at the end of a step: the user interface changes
-// these only between two steps.
+// engine lets go only at its yield, at the end of a step: the user interface's
+// handlers change these only between two steps. A main window that a step builds (its
+// accessor, after the window was closed) runs its Open event inside that step.
 #pragma once
 
 #include <cstdint>

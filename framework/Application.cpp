@@ -57,9 +57,10 @@ Ref<FolderItem> FolderItem::Child(const std::string& name) const {
 }
 
 Ref<Picture> FolderItem::OpenAsPicture() const {
-    // Decoding fills the image through Qt's AVX2 routine, which returns with the vector
-    // registers' upper halves dirty: cleared on the way back, or the calling thread
-    // (an engine, at its first frame) steps a quarter slower from then on.
+    // Decoding runs the image library's own vector code, which may return with the
+    // vector registers' upper halves dirty (it does on this project's machines): cleared
+    // on the way back, or the calling thread (an engine, at its first frame) may step a
+    // quarter slower from then on.
     const detail::ClearUpperVectorStateOnExit clean;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path_, ec)) return nullptr;

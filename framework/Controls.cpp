@@ -125,9 +125,13 @@ void RectControl::ApplyFont() {
     w->setFont(FontOf(look_.textSize, look_.bold, look_.italic, look_.underline));
 }
 
-bool RectControl::Enabled() const { return enabled_; }
+bool RectControl::Enabled() const {
+    Gate::Hold hold;
+    return enabled_;
+}
 
 void RectControl::SetEnabled(bool enabled) {
+    Gate::Hold hold;  // enabled_ is the gate's
     enabled_ = enabled;
     if (IsUiThread()) {
         if (QWidget* w = Widget()) w->setEnabled(enabled);

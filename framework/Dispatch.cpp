@@ -19,7 +19,8 @@
 namespace fw {
 namespace {
 
-std::thread::id gUiThread;
+// Set once, when the dispatch starts; read by any thread.
+std::atomic<std::thread::id> gUiThread{};
 std::atomic<bool> gQuitting{false};
 std::string gProgramName = "velmora";
 
@@ -47,7 +48,8 @@ private:
 
 // Calls delivered while the user-interface thread runs a call lent the gate (by an
 // event loop nested in that call): they would run in the middle of the lender's step,
-// so they wait for the loan's end. User-interface thread only.
+// so they wait for the loan's end, and are then posted again ahead of every call posted
+// since (which Qt would deliver after them). User-interface thread only.
 std::vector<std::function<void()>> gHeldBack;
 
 // Lives on the user-interface thread and runs the calls posted to it.
@@ -77,7 +79,7 @@ std::condition_variable gCallEnded;
 
 }  // namespace
 
-bool IsUiThread() { return std::this_thread::get_id() == gUiThread; }
+bool IsUiThread() { return std::this_thread::get_id() == gUiThread.load(std::memory_order_acquire); }
 
 bool IsQuitting() { return gQuitting.load(std::memory_order_relaxed); }
 
@@ -98,7 +100,7 @@ namespace detail {
 
 void StartDispatch(const std::string& programName) {
     gProgramName = programName;
-    gUiThread = std::this_thread::get_id();
+    gUiThread.store(std::this_thread::get_id(), std::memory_order_release);
     Gate::BecomeBorrower();
     (void)CallEvent::Kind();
     std::lock_guard lock(gReceiverMutex);
@@ -116,13 +118,17 @@ void StopDispatch() {
 
 const std::string& ProgramName() { return gProgramName; }
 
-void PostToUi(std::function<void()> fn) {
+namespace {
+void Post(std::function<void()> fn, int priority) {
     auto call = std::make_unique<CallEvent>(std::move(fn));
     std::lock_guard lock(gReceiverMutex);
     if (!gReceiver) return;  // the call goes unrun, after the lock
     gPosted.fetch_add(1, std::memory_order_release);
-    QCoreApplication::postEvent(gReceiver, call.release());
+    QCoreApplication::postEvent(gReceiver, call.release(), priority);
 }
+}  // namespace
+
+void PostToUi(std::function<void()> fn) { Post(std::move(fn), Qt::NormalEventPriority); }
 
 void RunReported(const std::string& where, const std::function<void()>& fn) {
     try {
@@ -136,10 +142,14 @@ namespace {
 
 // A call that the holder of the gate lends the gate for: run on the user-interface
 // thread while the holder waits, so that no handler and no other thread gets in
-// between the holder's step and its yield.
+// between the holder's step and its yield. Offered while it lives: it is withdrawn,
+// or waited for to its end, on every way out of its scope, since the borrower uses it.
 class LentCall final : public Gate::Loan {
 public:
-    explicit LentCall(const std::function<void()>& fn) : fn_(fn) {}
+    explicit LentCall(const std::function<void()>& fn) : fn_(fn) { Gate::Offer(*this); }
+    ~LentCall() { (void)WaitEnd([] { return true; }); }
+    LentCall(const LentCall&) = delete;
+    LentCall& operator=(const LentCall&) = delete;
 
     void RunLent() noexcept override {
         std::exception_ptr error;
@@ -148,7 +158,9 @@ public:
         } catch (...) {
             error = std::current_exception();
         }
-        for (auto& held : std::exchange(gHeldBack, {})) PostToUi(std::move(held));
+        // Ahead of what was posted since: Qt delivers a higher priority first, and in
+        // the order of posting within one priority.
+        for (auto& held : std::exchange(gHeldBack, {})) Post(std::move(held), Qt::HighEventPriority);
         {
             std::lock_guard lock(gCallsMutex);
             error_ = error;
@@ -158,34 +170,25 @@ public:
     }
 
     // Waits for the call; true when it ran, false when the application quit first.
-    bool Wait() {
-        std::unique_lock lock(gCallsMutex);
-        // A call that has begun is waited for even at quit: it uses fn, which lives with the caller.
-        gCallEnded.wait(lock, [&] { return done_ || (gQuitting.load() && Gate::Withdraw(*this)); });
-        return done_;
-    }
+    bool Wait() { return WaitEnd([] { return gQuitting.load(); }); }
     std::exception_ptr Error() const { return error_; }  // after Wait
 
 private:
+    // Until the call has run, or is withdrawn where `mayWithdraw` allows. A call that
+    // has begun is waited for even at quit: it uses fn, which lives with the caller.
+    template <class MayWithdraw>
+    bool WaitEnd(const MayWithdraw& mayWithdraw) {
+        std::unique_lock lock(gCallsMutex);
+        gCallEnded.wait(lock, [&] {
+            return done_ || withdrawn_ || (mayWithdraw() && (withdrawn_ = Gate::Withdraw(*this)));
+        });
+        return done_;
+    }
+
     const std::function<void()>& fn_;
-    bool done_ = false;  // guarded by gCallsMutex
+    bool done_ = false, withdrawn_ = false;  // guarded by gCallsMutex
     std::exception_ptr error_;
 };
-
-void Lend(const std::function<void()>& fn) {
-    LentCall call(fn);
-    Gate::Offer(call);
-    try {
-        // Wakes a user-interface thread that rests in its event loop; one that waits for
-        // the gate takes the loan by itself.
-        PostToUi([] { Gate::TakeLoan(); });
-    } catch (...) {
-        if (!Gate::Withdraw(call)) call.Wait();
-        throw;
-    }
-    if (!call.Wait()) throw ThreadAbort{};
-    if (call.Error()) std::rethrow_exception(call.Error());
-}
 
 }  // namespace
 
@@ -195,49 +198,17 @@ void RunOnUi(const std::function<void()>& fn) {
         fn();
         return;
     }
-    if (Gate::HeldByThisThread()) {
-        Lend(fn);
-        return;
-    }
-    struct Call {
-        bool started = false, done = false, abandoned = false;
-        std::exception_ptr error;
-    };
-    auto call = std::make_shared<Call>();
-    PostToUi([call, &fn] {
-        {
-            std::lock_guard lock(gCallsMutex);
-            if (call->abandoned) return;  // the caller has gone, and fn with it
-            call->started = true;
-        }
-        std::exception_ptr error;
-        {
-            Gate::Hold hold;
-            try {
-                fn();
-            } catch (...) {
-                error = std::current_exception();
-            }
-        }
-        {
-            std::lock_guard lock(gCallsMutex);
-            call->error = error;
-            call->done = true;
-        }
-        gCallEnded.notify_all();
-    });
-    bool done = false;
-    std::exception_ptr error;
-    {
-        std::unique_lock lock(gCallsMutex);
-        // A call that has begun is waited for even at quit: it uses fn, which lives here.
-        gCallEnded.wait(lock, [&] { return call->done || (gQuitting.load() && !call->started); });
-        done = call->done;
-        call->abandoned = !done;
-        error = call->error;
-    }
-    if (!done) throw ThreadAbort{};
-    if (error) std::rethrow_exception(error);
+    if (gUiThread.load(std::memory_order_acquire) == std::thread::id{})
+        Refuse("RunOnUi", "called before the event system started: nothing would ever run the call");
+    // Every call from another thread is a loan: a thread that does not hold the gate
+    // takes it first, in its turn.
+    Gate::Hold hold;
+    LentCall call(fn);
+    // Wakes a user-interface thread that rests in its event loop; one that waits for
+    // the gate takes the loan by itself.
+    PostToUi([] { Gate::TakeLoan(); });
+    if (!call.Wait()) throw ThreadAbort{};
+    if (call.Error()) std::rethrow_exception(call.Error());
 }
 
 void OrderAfterPosts() { (void)gPosted.load(std::memory_order_acquire); }

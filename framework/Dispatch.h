@@ -33,12 +33,14 @@ void StopDispatch();
 // it waits at most for another post. From StopDispatch on, fn is dropped unrun: a post
 // that races StopDispatch either reaches the receiver before it goes, or is dropped.
 void PostToUi(std::function<void()> fn);
-// Runs fn on the user-interface thread, on the gate, and waits for it. A caller that
-// holds the gate lends it to the user-interface thread for fn and keeps it: nothing
-// else of the program runs between the caller's code before the call and after it,
-// and calls posted meanwhile that an event loop nested in fn would deliver wait for
-// fn's end. Rethrows what fn threw. When the application quits before fn has begun,
-// throws ThreadAbort.
+// Runs fn on the user-interface thread, on the gate, and waits for it. From another
+// thread every call is a loan: a caller that does not hold the gate takes it first, in
+// its turn, and lends it to the user-interface thread for fn: nothing else of the
+// program runs between the caller's code before the call and after it. Calls that an
+// event loop nested in fn delivers wait for fn's end, then run ahead of the calls
+// posted since. Rethrows what fn threw. When the application quits before fn has
+// begun, throws ThreadAbort. Called before the event system has started (from a
+// thread other than its own), it ends the process: nothing would ever run fn.
 void RunOnUi(const std::function<void()>& fn);
 // Runs fn, which is the program's, on the gate that the caller holds, with every
 // exception reported and stopped here.

@@ -23,30 +23,42 @@ std::uint64_t gNext = 0;
 std::uint64_t gServing = 0;
 Gate::Loan* gOffered = nullptr;  // guarded by gMutex
 std::atomic<void (*)()> gHook{nullptr};  // written under gMutex
+bool gLoanRuns = false;  // guarded by gMutex
 thread_local int tDepth = 0;
-// On the borrower while it runs a loan: the depth of the lender's hold, which this
-// thread may not let go.
-thread_local int tLentDepth = 0;
+// On the borrower while it runs a loan, which it begins at depth 1: that level is the
+// lender's, and this thread may not let it go.
+thread_local bool tLent = false;
 thread_local bool tBorrower = false;
 
-// Call with gMutex held, after every change of the queue or the hook.
+// Call with gMutex held, after every change of the queue, the hook or the loan.
 void Publish() {
     const std::uint32_t word = (gNext - gServing > 1 ? detail::kYieldWaiting : 0u) |
-                               (gHook.load(std::memory_order_relaxed) ? detail::kYieldHooked : 0u);
+                               (gHook.load(std::memory_order_relaxed) ? detail::kYieldHooked : 0u) |
+                               (gLoanRuns ? detail::kYieldLent : 0u);
     detail::gYieldWork.store(word, std::memory_order_relaxed);
+}
+
+// Every way of letting this thread's last level of the gate go passes here.
+void RequireOwnHold(const char* where) {
+    if (tDepth == 0) detail::Refuse(where, "called off the gate");
+    if (tLent) detail::Refuse(where, "called inside a call lent the gate: the lender's hold is not this thread's to let go");
 }
 
 // Runs the loan on offer on the borrower, with gMutex held on entry and on return.
 void RunOffered(std::unique_lock<std::mutex>& lock) {
     Gate::Loan* loan = std::exchange(gOffered, nullptr);
+    gLoanRuns = true;
+    Publish();
     lock.unlock();
     const int depth = std::exchange(tDepth, 1);
-    tLentDepth = 1;
+    tLent = true;
     loan->RunLent();
     if (tDepth != 1) detail::Refuse("a call lent the gate", "returned at another depth of the gate than it began");
-    tLentDepth = 0;
+    tLent = false;
     tDepth = depth;
     lock.lock();
+    gLoanRuns = false;
+    Publish();
 }
 
 // Waits for the ticket's turn; the borrower runs the loans offered meanwhile (the
@@ -99,13 +111,13 @@ void Gate::Acquire() {
 }
 
 void Gate::Release() {
-    if (tDepth <= tLentDepth) detail::Refuse("Gate::Release", "called off the gate");
+    if (tDepth <= 1) RequireOwnHold("Gate::Release");
     if (--tDepth > 0) return;
     LetGo();
 }
 
 void Gate::ReleaseLast(const char* where) {
-    if (tDepth != 1 || tLentDepth != 0) detail::Refuse(where, "ended holding the gate another number of times than once");
+    if (tDepth != 1 || tLent) detail::Refuse(where, "ended holding the gate another number of times than once");
     tDepth = 0;
     LetGo();
 }
@@ -115,7 +127,7 @@ bool Gate::Contended() {
 }
 
 void Gate::HandOver() {
-    if (tDepth <= tLentDepth) detail::Refuse("Gate::HandOver", "called off the gate");
+    RequireOwnHold("Gate::HandOver");
     if (!Contended()) return;
     // Queue up again in the same step as letting go, so that the waiters cannot
     // take the gate back and forth among themselves while this thread waits for the lock.
@@ -131,8 +143,8 @@ void Gate::HandOver() {
 }
 
 Gate::Away::Away() : depth_(tDepth) {
-    if (tLentDepth != 0) detail::Refuse("Gate::Away", "called on a gate that is only lent");
     if (depth_ == 0) return;
+    RequireOwnHold("Gate::Away");
     tDepth = 0;
     LetGo();
 }
@@ -170,7 +182,7 @@ void Gate::TakeLoan() {
     if (gOffered) RunOffered(lock);
 }
 
-bool Gate::Borrowed() { return tLentDepth != 0; }
+bool Gate::Borrowed() { return tLent; }
 
 void Gate::SetYieldHook(void (*hook)()) {
     std::lock_guard lock(gMutex);
@@ -179,7 +191,8 @@ void Gate::SetYieldHook(void (*hook)()) {
 }
 
 void detail::YieldSlow(std::uint32_t work) {
-    if (tDepth == 0 || tLentDepth != 0) return;
+    if (tDepth == 0) return;
+    RequireOwnHold("the yield");
     if (work & kYieldHooked)
         if (auto hook = gHook.load(std::memory_order_relaxed)) hook();
     if (work & kYieldWaiting) Gate::HandOver();

@@ -4,8 +4,11 @@
 // engine thread holds it from its start to the end of its body, and lets it go only at
 // its yield, when somebody waits for it. Between two yields it may have the
 // user-interface thread run a call on its behalf (a loan): the gate is lent, not let
-// go, so nobody else gets in while the call runs. Waiters are served first come, first
-// served. A thread may take the gate again while it holds it.
+// go. While a call is lent, the borrower may take the gate again and let those holds
+// go, but every way of letting the lender's hold go (Release below it, HandOver, the
+// yield, Away) ends the process: no other thread runs until the call returns to the
+// lender. Waiters are served first come, first served. A thread may take the gate
+// again while it holds it.
 //
 // The depth is checked, not trusted: letting go of a gate that this thread does not
 // hold, or ending a thread's body at another depth than it began, ends the process
@@ -16,6 +19,8 @@
 #include <cstdint>
 
 namespace fw {
+
+void EndAllThreads();
 
 class Gate {
 public:
@@ -47,19 +52,6 @@ public:
         Hold& operator=(const Hold&) = delete;
     };
 
-    // Gives the gate up completely for a wait on other threads, and takes it back at
-    // the same depth when the scope ends, also on an exception.
-    class Away {
-    public:
-        Away();
-        ~Away();
-        Away(const Away&) = delete;
-        Away& operator=(const Away&) = delete;
-
-    private:
-        int depth_;
-    };
-
     // A call that the holder has the borrowing thread (the user-interface thread) run
     // on its behalf while it waits.
     class Loan {
@@ -81,6 +73,23 @@ public:
     static void TakeLoan();
     // This thread runs a loan now.
     static bool Borrowed();
+
+private:
+    // Gives the gate up completely while the threads are joined at quit, and takes it
+    // back at the same depth when the scope ends, also on an exception. Only that sweep
+    // may: while the user-interface thread waits here it serves no loan, and a lender
+    // waits for it until it gives its loan up, which it does only at quit.
+    class Away {
+    public:
+        Away();
+        ~Away();
+        Away(const Away&) = delete;
+        Away& operator=(const Away&) = delete;
+
+    private:
+        int depth_;
+    };
+    friend void EndAllThreads();
 };
 
 namespace detail {
@@ -89,11 +98,13 @@ namespace detail {
 [[noreturn]] void Refuse(const char* where, const char* what);
 
 // The one word a yield reads, kept by the gate under its lock: kYieldWaiting while
-// someone waits for the gate, kYieldHooked while a yield hook is set, else 0.
-inline constexpr std::uint32_t kYieldWaiting = 1, kYieldHooked = 2;
+// someone waits for the gate, kYieldHooked while a yield hook is set, kYieldLent while
+// a call lent the gate runs (so that a yield inside it is refused whatever else holds);
+// else 0.
+inline constexpr std::uint32_t kYieldWaiting = 1, kYieldHooked = 2, kYieldLent = 4;
 extern std::atomic<std::uint32_t> gYieldWork;
 // The yield's work when the word it read is not 0: nothing for a thread that does not
-// hold the gate, nor for one that only borrows it.
+// hold the gate; the process ends for one that only borrows it.
 void YieldSlow(std::uint32_t work);
 }  // namespace detail
 

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "Application.h"
 #include "CancelKeys.h"
@@ -80,6 +81,10 @@ void Initialise(const Delegate& startup) {
 
 void RunEventLoop() {
     if (!gApp) return;
+    detail::RequireUiThread("RunEventLoop");
+    // Its end sweeps the threads for good: a second loop could start none.
+    static bool ran = false;
+    if (std::exchange(ran, true)) detail::Refuse("RunEventLoop", "called a second time: a process runs one event loop");
     // The threads end also when an exception escapes the loop.
     struct EndThreads {
         ~EndThreads() { EndAllThreads(); }
@@ -94,7 +99,12 @@ void ReportUnhandledException(std::exception_ptr e, const std::string& where) {
     gExitStatus = 1;
 }
 
-void FinaliseModules() { detail::FinaliseWindowRecord(); }
+void FinaliseModules() {
+    // Also where the event loop never ran (a start-up that raised after starting a
+    // thread): a thread left unjoined would end the process by std::terminate.
+    EndAllThreads();
+    detail::FinaliseWindowRecord();
+}
 
 int RuntimeExit() {
     detail::StopDispatch();

@@ -18,10 +18,12 @@ bool RuntimeStart(int& argc, char** argv);
 // Runs the start-up callback once, before the first user event.
 void Initialise(const Delegate& startup);
 // Runs the event loop until the application quits, then ends the running threads.
+// Once a process: a second call ends the process.
 void RunEventLoop();
 // One line on stderr naming the exception's class and where it escaped.
 void ReportUnhandledException(std::exception_ptr e, const std::string& where);
-// Releases the framework's own records of windows.
+// Ends the threads still running (as at quit), then releases the framework's own
+// records of windows.
 void FinaliseModules();
 // 0 after a normal quit; 1 when an exception reached the top of the program.
 int RuntimeExit();

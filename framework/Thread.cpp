@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Dispatch.h"
+#include "VectorState.h"
 
 namespace fw {
 
@@ -78,6 +79,10 @@ void Thread::Run() {
     if (gSwept) return;
     std::thread thread([self, ticket = place.get_future(), life = life_]() mutable {
         Gate::AcquireReserved(ticket.get());
+        // A new thread starts with a copy of its starter's registers: when the starter
+        // had left the vector registers' upper halves dirty, every step of the body
+        // would pay for them until something cleared them, maybe never.
+        detail::ClearUpperVectorState();
         tCurrent = self.get();
         detail::tCancelsSeen = self->cancelsSeen_;
         const std::string where = self->FullClassName() + ".Run";

@@ -22,7 +22,7 @@ public:
     Thread(const Thread&) = delete;
     Thread& operator=(const Thread&) = delete;
     // Returns at once; the Run event (Event_Run) is then raised once on a new thread,
-    // which ends when it returns. The object lives at least as long as its thread.
+    // which ends when it returns. The object lives at least until its body returns.
     // Once the threads are being joined at quit, it starts nothing.
     void Run();
     // The thread's body.
@@ -37,8 +37,11 @@ private:
     std::uint64_t cancelsSeen_ = 0;
 };
 
-// Lets the user interface run a waiting handler. One relaxed load when nobody waits
-// and no hook is set; a thread that does not hold the gate has nothing to hand over.
+// Lets every thread that waits for the gate have its turn, in the order they came (the
+// user interface with its handlers, and other threads of the program), then goes on.
+// One relaxed load when nobody waits, no hook is set and no call is lent; a thread that
+// does not hold the gate has nothing to hand over. Inside a call lent the gate it ends
+// the process (Gate).
 inline void YieldToEventLoop() {
     const std::uint32_t work = detail::gYieldWork.load(std::memory_order_relaxed);
     if (work != 0) detail::YieldSlow(work);

@@ -6,9 +6,9 @@ namespace fw::detail {
 
 namespace {
 
-// The one function of the build that may use an AVX instruction: the rest stays
-// plain x86-64 (and its arithmetic bit for bit the same), and it runs only where
-// the CPU and the system have AVX.
+// The one function that asks for AVX by itself: with the build's own flags (none that
+// enable AVX) the rest stays plain x86-64, its arithmetic bit for bit the same, and
+// this runs only where the CPU and the system have AVX.
 __attribute__((target("avx"))) void ZeroUpper() { __builtin_ia32_vzeroupper(); }
 
 // Asked once; the C runtime's table may not be filled yet when static objects start.

@@ -18,7 +18,7 @@ namespace fw {
 namespace {
 
 // The record of open windows by full class name. Changed on the user-interface thread
-// on the gate; read there, or elsewhere on the gate.
+// on the gate; read on the gate, which every reader below takes.
 detail::NameMap<Ref<Window>>& OpenWindows() {
     static detail::NameMap<Ref<Window>> record;
     return record;
@@ -280,6 +280,7 @@ void Window::Show() {
 }
 
 bool Window::IsOpen() const {
+    Gate::Hold hold;
     auto [entry, end] = OpenWindows().All(FullClassName());
     for (; entry != end; ++entry)
         if (entry->second.get() == this) return true;
@@ -287,6 +288,7 @@ bool Window::IsOpen() const {
 }
 
 void Window::Close() {
+    Gate::Hold hold;  // the record is the gate's, and any thread may ask
     if (!IsOpen()) return;
     if (!IsUiThread()) {
         std::weak_ptr<Window> weak = std::static_pointer_cast<Window>(shared_from_this());
@@ -303,9 +305,10 @@ void Window::Close() {
 
 bool Window::HandleClose() {
     detail::RequireUiThread("Window::HandleClose");
+    // One hold of the gate from the look at the record to the window's leaving it: no
+    // step of an engine runs in between and finds a window that has closed still open.
+    Gate::Hold hold;
     if (!IsOpen() || closing_) return true;
-    // One hold of the gate from the event to the window's leaving the record: no step
-    // of an engine runs in between and finds a window that has closed still open.
     return RunHandler(FullClassName() + ".Close", [this] {
         auto self = std::static_pointer_cast<Window>(shared_from_this());
         closing_ = true;
@@ -344,6 +347,7 @@ void Window::AddControl(const std::string& name, const Ref<RectControl>& control
 }
 
 Ref<RectControl> Window::Control(std::string_view name) const {
+    Gate::Hold hold;
     const Ref<RectControl>* control = controls_.Find(name);
     return control ? *control : nullptr;
 }
@@ -362,6 +366,7 @@ void Window::RunAction(const Ref<RectControl>& control, const std::function<void
 }
 
 Ref<Window> OpenWindow(std::string_view fullClassName) {
+    Gate::Hold hold;
     const Ref<Window>* window = OpenWindows().Find(fullClassName);
     return window ? *window : nullptr;
 }

@@ -49,9 +49,12 @@ public:
     void Constructor();
     // Shows the window modeless and brings it to the front.
     void Show();
-    // On the user-interface thread, raises Close and takes the window out of the record
-    // before it returns. From another thread it only asks that thread to, and returns at
-    // once: the window may still be open then. The object lives on while referenced.
+    // Any thread; takes the gate. On the user-interface thread it raises Close and takes
+    // the window out of the record before it returns, except where no handler may run
+    // now: inside a call lent the gate (the window stays open, and that is reported),
+    // and from the window's own Close handler (the closing already under way finishes
+    // it). From another thread it only asks the user-interface thread to, and returns
+    // at once: the window may still be open then. The object lives on while referenced.
     void Close();
     // A repaint; with erase it also wipes the drawing of every canvas of the window.
     void Refresh(bool eraseBackground);
@@ -59,7 +62,8 @@ public:
     Ref<fw::MenuBar> MenuBar() const { return menuBar_; }
     void ApplySettings(const WindowSettings& settings);
     const WindowSettings& Settings() const { return settings_; }
-    // In the record of open windows: from its construction until it closes.
+    // In the record of open windows: from its construction until it closes. Any
+    // thread; takes the gate.
     bool IsOpen() const;
 
     // A new object made on behalf of this window: a control of class T belongs to the
@@ -73,7 +77,7 @@ public:
     }
     // Registers the control under the name, on the gate.
     void AddControl(const std::string& name, const Ref<RectControl>& control);
-    // The control registered under the name, or nil.
+    // The control registered under the name, or nil. Any thread; takes the gate.
     Ref<RectControl> Control(std::string_view name) const;
     template <class T>
     Ref<T> Find(std::string_view name) const {
@@ -131,7 +135,7 @@ private:
     std::unique_ptr<Widgets> widgets_;
 };
 
-// The open window of the class, the one opened last, or nil.
+// The open window of the class, the one opened last, or nil. Any thread; takes the gate.
 Ref<Window> OpenWindow(std::string_view fullClassName);
 
 // What a look-up of windows and controls by name gave, kept while LookUpGeneration()
