@@ -49,7 +49,10 @@ inline Outcome RunProgram(const QString& program, const QStringList& args) {
     if (!env.contains("XDG_RUNTIME_DIR")) env.insert("XDG_RUNTIME_DIR", QDir::tempPath());
     p.setProcessEnvironment(env);
     p.start(program, args);
-    if (!p.waitForFinished(20000)) p.kill();
+    if (!p.waitForFinished(20000)) {
+        p.kill();  // a hang reads as a crash
+        p.waitForFinished();
+    }
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
             p.readAllStandardError()};
 }

@@ -1,19 +1,30 @@
 // Runs the framework as a whole process, for the exit statuses:
 //   quit-with-thread  quits from the event loop while a thread runs (expect 0)
 //   startup-throws    start-up raises NilObjectException (expect 1, no event loop)
+//   startup-throws-after-thread
+//                     the same after starting a thread (expect 1: the thread is
+//                     joined, not left to std::terminate)
 //   start-at-quit     a thread starts another one while the threads are joined at
 //                     quit (expect 0: the start is refused)
 //   names-off-gate, control-off-gate, release-off-gate, thread-keeps-gate
 //                     a record of names changed, a control added, the gate let go,
 //                     without the gate; a thread's body that returns with a hold of
 //                     its own (expect the process to end at once, saying where)
+//   handover-in-loan, release-in-loan, yield-in-loan, away-in-loan
+//                     a call lent the gate by a thread lets the lender's hold go
+//                     (expect the process to end at once, saying where)
+//   lend-before-start a holder of the gate has a call run before the event system
+//                     exists; second-event-loop: a second event loop is run (both:
+//                     expect the process to end at once, saying where)
 #include <QTimer>
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <thread>
 
+#include "framework/Dispatch.h"
 #include "framework/NameMap.h"
 #include "framework/Runtime.h"
 #include "framework/Thread.h"
@@ -28,6 +39,25 @@ public:
         std::printf("thread ended\n");
     }
 };
+
+// Has the user-interface thread run one call while it holds the gate.
+class Lender : public fw::Thread {
+public:
+    std::function<void()> call;
+    void Event_Run() override { fw::detail::RunOnUi(call); }
+};
+
+// The calls lent the gate, by mode, each of which lets the lender's hold go.
+std::function<void()> LentCall(const std::string& mode) {
+    if (mode == "handover-in-loan") return [] {
+        fw::Gate::Hold hold;  // a level of its own first: the lender's is below it
+        fw::Gate::HandOver();
+    };
+    if (mode == "release-in-loan") return [] { fw::Gate::Release(); };
+    if (mode == "yield-in-loan") return [] { fw::YieldToEventLoop(); };
+    if (mode == "away-in-loan") return [] { fw::EndAllThreads(); };
+    return nullptr;
+}
 
 class Keeper : public fw::Thread {
 public:
@@ -48,6 +78,10 @@ public:
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "lend-before-start") std::thread([] {
+            fw::Gate::Hold hold;
+            fw::detail::RunOnUi([] {});
+        }).join();
     if (!fw::RuntimeStart(argc, argv)) return 2;
     fw::RegisterClass<Spinner>("Spinner", "Thread");
     fw::RegisterClass<LateStarter>("LateStarter", "Thread");
@@ -55,18 +89,26 @@ int main(int argc, char** argv) {
     if (mode == "control-off-gate") fw::New<fw::Window>()->AddControl("x", nullptr);
     if (mode == "release-off-gate") fw::Gate::Release();
     fw::RegisterClass<Keeper>("Keeper", "Thread");
+    fw::RegisterClass<Lender>("Lender", "Thread");
     try {
         fw::Initialise([&] {
             if (mode == "startup-throws") throw fw::NilObjectException();
             if (mode == "thread-keeps-gate") fw::New<Keeper>()->Run();
+            if (auto call = LentCall(mode)) {
+                auto lender = fw::New<Lender>();
+                lender->call = call;
+                lender->Run();
+            }
             if (mode == "start-at-quit")
                 fw::New<LateStarter>()->Run();
             else
                 fw::New<Spinner>()->Run();
+            if (mode == "startup-throws-after-thread") throw fw::NilObjectException();
             QTimer::singleShot(200, [] { fw::Quit(); });
         });
         std::printf("event loop\n");
         fw::RunEventLoop();
+        if (mode == "second-event-loop") fw::RunEventLoop();
     } catch (...) {
         fw::ReportUnhandledException(std::current_exception(), "start-up");
     }

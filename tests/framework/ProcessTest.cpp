@@ -23,16 +23,27 @@ TEST(Process, QuitWhileAThreadRunsEndsTheThreadAndExitsZero) {
     }
 }
 
+// A thread that start-up started before it raised is ended and joined all the same.
 TEST(Process, AnExceptionInStartUpIsReportedOnceAndExitsOne) {
-    const Outcome o = RunProbe("startup-throws");
-    EXPECT_EQ(o.status, 1);
-    EXPECT_FALSE(o.out.contains("event loop"));
-    EXPECT_EQ(o.err.count("unhandled NilObjectException in start-up"), 1) << o.err.toStdString();
-    EXPECT_EQ(o.err.count('\n'), 1);
+    const struct {
+        const char* mode;
+        bool threadEnds;
+    } cases[] = {{"startup-throws", false}, {"startup-throws-after-thread", true}};
+    for (const auto& c : cases) {
+        const Outcome o = RunProbe(c.mode);
+        EXPECT_EQ(o.status, 1) << c.mode << ": " << o.err.toStdString();
+        EXPECT_FALSE(o.out.contains("event loop")) << c.mode;
+        EXPECT_EQ(o.out.contains("thread ended"), c.threadEnds) << c.mode;
+        EXPECT_EQ(o.err.count("unhandled NilObjectException in start-up"), 1) << c.mode << ": " << o.err.toStdString();
+        EXPECT_EQ(o.err.count('\n'), 1) << c.mode;
+    }
 }
 
 // The look-ups' kept answers rest on this rule: names change only on the gate. And the
-// gate itself is only let go by its holder, once for each hold.
+// gate itself is only let go by its holder, once for each hold, never by a call it
+// lent (another thread would run in the middle of the lender's step). A call that
+// nothing would ever run, and a second event loop, which could start no thread, are
+// refused too.
 TEST(Process, BreakingARuleOfTheGateEndsTheProcessSayingWhere) {
     const struct {
         const char* mode;
@@ -40,11 +51,17 @@ TEST(Process, BreakingARuleOfTheGateEndsTheProcessSayingWhere) {
     } cases[] = {{"names-off-gate", "NameMap::Set called off the gate"},
                  {"control-off-gate", "Window::AddControl called off the gate"},
                  {"release-off-gate", "Gate::Release called off the gate"},
-                 {"thread-keeps-gate", "Keeper.Run ended holding the gate"}};
+                 {"thread-keeps-gate", "Keeper.Run ended holding the gate"},
+                 {"handover-in-loan", "Gate::HandOver called inside a call lent the gate"},
+                 {"release-in-loan", "Gate::Release called inside a call lent the gate"},
+                 {"yield-in-loan", "the yield called inside a call lent the gate"},
+                 {"away-in-loan", "Gate::Away called inside a call lent the gate"},
+                 {"lend-before-start", "RunOnUi called before the event system started"},
+                 {"second-event-loop", "RunEventLoop called a second time"}};
     for (const auto& c : cases) {
         const Outcome o = RunProbe(c.mode);
         EXPECT_EQ(o.status, -1) << c.mode;
-        EXPECT_TRUE(o.err.contains(c.where)) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains(c.where)) << c.mode << ": " << o.err.toStdString();
     }
 }
 

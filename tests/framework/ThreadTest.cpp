@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <type_traits>
@@ -288,6 +289,45 @@ TEST_F(ThreadTest, EnabledSetOnBothThreadsEndsAsTheLaterChange) {
         EXPECT_EQ(OnGate([&] { return go->Enabled(); }), c.thenHere) << c.fromThread;
     }
     w->Close();
+}
+
+// The record of open windows, the controls and their enabled state belong to the gate:
+// a thread that does not hold it reads and changes them only once the holder has let
+// it go, here at the end of its body.
+TEST_F(ThreadTest, ACallerWithoutTheGateWaitsForTheHolderToReachTheRecordAndTheControls) {
+    using Call = std::function<void(ProbeWindow&, fw::RectControl&)>;
+    const struct {
+        const char* what;
+        Call call;
+    } cases[] = {
+        {"IsOpen", [](ProbeWindow& w, fw::RectControl&) { (void)w.IsOpen(); }},
+        {"OpenWindow", [](ProbeWindow&, fw::RectControl&) { (void)fw::OpenWindow(ProbeWindow::kName); }},
+        {"Control", [](ProbeWindow& w, fw::RectControl&) { (void)w.Control("Go"); }},
+        {"Enabled", [](ProbeWindow&, fw::RectControl& go) { (void)go.Enabled(); }},
+        {"SetEnabled", [](ProbeWindow&, fw::RectControl& go) { go.SetEnabled(false); }},
+        {"Close", [](ProbeWindow& w, fw::RectControl&) { w.Close(); }},
+    };
+    for (const auto& c : cases) {
+        auto w = OnGate([] { return ProbeWindow::Make(); });
+        auto go = w->Control("Go");
+        std::atomic<bool> asked{false}, letGo{false}, sawLetGo{false};
+        auto holder = fw::New<Caller>();
+        holder->body = [&] {
+            while (!asked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the other call has long begun
+            letGo = true;
+        };
+        holder->Run();
+        std::thread stranger([&] {
+            asked = true;
+            c.call(*w, *go);
+            sawLetGo = letGo.load();
+        });
+        EXPECT_TRUE(WaitFor([&] { return !holder->IsRunning(); })) << c.what;
+        stranger.join();
+        EXPECT_TRUE(sawLetGo) << c.what;
+        if (w->IsOpen()) w->Close();
+    }
 }
 
 // Objects with a life of their own (a thread, widgets) are not copied.

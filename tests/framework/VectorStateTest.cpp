@@ -44,6 +44,15 @@ std::uint64_t UpperStateInUse() {
 #endif
 }
 
+// Leaves the upper halves of ymm15 set, as AVX code that returns without clearing them
+// does. Only on a CPU with AVX (VBROADCASTSS with a ymm register is AVX's own).
+void DirtyUpperState() {
+#if defined(__x86_64__)
+    static const float one = 1.0f;
+    asm volatile("vbroadcastss %0, %%ymm15" : : "m"(one) : "xmm15");
+#endif
+}
+
 // Runs a body as a thread of the program, as the engine runs.
 class ProgramThread : public fw::Thread {
 public:
@@ -85,6 +94,22 @@ TEST_F(VectorStateTest, APictureLoadedOnAProgramThreadLeavesItsUpperStateClean) 
     EXPECT_EQ(After([&] { loaded = star.OpenAsPicture(); }), 0u);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->Width(), 7);
+}
+
+// A thread starts with a copy of its starter's registers, dirty halves included: the
+// thread that presses "Start" may have left them so, and a run in path mode loads no
+// picture that would clear them.
+TEST_F(VectorStateTest, AProgramThreadBeginsCleanWhateverItsStarterLeft) {
+    std::uint64_t atStart = ~0ull;
+    auto t = fw::New<ProgramThread>();
+    t->body = [&] { atStart = UpperStateInUse(); };
+    DirtyUpperState();
+    const std::uint64_t starter = UpperStateInUse();
+    t->Run();
+    fw::detail::ClearUpperVectorState();  // this thread's own, for the tests after this one
+    ASSERT_NE(starter, 0u) << "the starter could not be made dirty";
+    EXPECT_TRUE(WaitFor([&] { return !t->IsRunning(); }));
+    EXPECT_EQ(atStart, 0u);
 }
 
 }  // namespace

@@ -8,8 +8,13 @@
 #include <QTimer>
 #include <QPaintEvent>
 
+#include <atomic>
 #include <chrono>
+#include <exception>
+#include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 #include <QWidget>
 
 #include "ProbeWindow.h"
@@ -101,11 +106,21 @@ TEST_F(WindowTest, AClosingWindowHasLeftTheRecordWhenTheNextHolderComes) {
     EXPECT_FALSE(watch->sawOpen);
 }
 
-// Lends the gate for one call, from a thread that holds it.
+// Lends the gate for one call, from a thread that holds it, after posting what it is
+// given to post; keeps what the call threw.
 class Lender : public fw::Thread {
 public:
     std::function<void()> call;
-    void Event_Run() override { fw::detail::RunOnUi(call); }
+    std::vector<std::function<void()>> postFirst;
+    std::exception_ptr thrown;
+    void Event_Run() override {
+        for (auto& p : postFirst) fw::detail::PostToUi(p);
+        try {
+            fw::detail::RunOnUi(call);
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+    }
 };
 
 // While the user-interface thread runs a call for a holder of the gate, an event loop
@@ -134,6 +149,59 @@ TEST_F(WindowTest, NothingElseRunsInACallLentTheGate) {
     EXPECT_EQ(postedInCall, 0);
     EXPECT_EQ(w->actions, 0);
     EXPECT_NE(err.Text().find("ProbeWindow.ProbeWindow.Go.Action not run"), std::string::npos) << err.Text();
+}
+
+// Calls that a nested event loop delivered while the gate was lent run after the loan,
+// in the order they were posted, ahead of a call posted later.
+TEST_F(WindowTest, CallsHeldBackByALentCallKeepTheirPlaceInTheQueue) {
+    fw::RegisterClass<Lender>("Lender", "Thread");
+    std::string order;  // user-interface thread only
+    auto lender = fw::New<Lender>();
+    lender->postFirst = {[&] { order += 'A'; }, [&] { order += 'B'; }};
+    lender->call = [&] {
+        QCoreApplication::processEvents();  // delivers A and B, which wait
+        fw::detail::PostToUi([&] { order += 'C'; });
+    };
+    OnGate([&] { lender->Run(); });
+    // Waiting for the gate, this thread takes the loan before it looks at its queue.
+    OnGate([] {});
+    ASSERT_TRUE(WaitFor([&] { return !lender->IsRunning() && order.size() == 3; })) << order;
+    EXPECT_EQ(order, "ABC");
+}
+
+// What a call threw reaches the thread that had it run, whether that thread held the
+// gate or took it for the call.
+TEST_F(WindowTest, WhatACallRunForAnotherThreadThrowsReachesThatThread) {
+    fw::RegisterClass<Lender>("Lender", "Thread");
+    const auto call = [] { throw std::runtime_error("from the call"); };
+    const auto what = [](const std::exception_ptr& e) -> std::string {
+        try {
+            if (e) std::rethrow_exception(e);
+        } catch (const std::runtime_error& r) {
+            return r.what();
+        } catch (...) {
+            return "another exception";
+        }
+        return "nothing";
+    };
+    auto lender = fw::New<Lender>();
+    lender->call = call;
+    lender->Run();
+    ASSERT_TRUE(WaitFor([&] { return !lender->IsRunning(); }));
+    EXPECT_EQ(what(lender->thrown), "from the call") << "a thread of the program";
+    std::exception_ptr thrown;
+    std::atomic<bool> done{false};
+    std::thread stranger([&] {
+        try {
+            fw::detail::RunOnUi(call);
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+        done = true;
+    });
+    ASSERT_TRUE(WaitFor([&] { return done.load(); }));
+    stranger.join();
+    EXPECT_EQ(what(thrown), "from the call") << "a thread that does not hold the gate";
 }
 
 // Changing a shown window's buttons or bar leaves it shown, each setting applied and
