@@ -288,7 +288,6 @@ bool Window::IsOpen() const {
 }
 
 void Window::Close() {
-    Gate::Hold hold;  // the record is the gate's, and any thread may ask
     if (!IsOpen()) return;
     if (!IsUiThread()) {
         std::weak_ptr<Window> weak = std::static_pointer_cast<Window>(shared_from_this());

@@ -94,12 +94,12 @@ int main(int argc, char** argv) {
         fw::Initialise([&] {
             if (mode == "startup-throws") throw fw::NilObjectException();
             if (mode == "thread-keeps-gate") fw::New<Keeper>()->Run();
+            // Alone: with nobody waiting for the gate, only the loan itself makes a yield look.
             if (auto call = LentCall(mode)) {
                 auto lender = fw::New<Lender>();
                 lender->call = call;
                 lender->Run();
-            }
-            if (mode == "start-at-quit")
+            } else if (mode == "start-at-quit")
                 fw::New<LateStarter>()->Run();
             else
                 fw::New<Spinner>()->Run();
