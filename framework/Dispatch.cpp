@@ -131,6 +131,7 @@ void Post(std::function<void()> fn, int priority) {
 void PostToUi(std::function<void()> fn) { Post(std::move(fn), Qt::NormalEventPriority); }
 
 void RunReported(const std::string& where, const std::function<void()>& fn) {
+    RequireGate("RunReported");
     try {
         fn();
     } catch (...) {

@@ -21,7 +21,8 @@ inline std::atomic<std::uint64_t> nameMapChanges{0};
 }  // namespace detail
 
 // Moves on whenever a look-up of a window or of a control by name may give another
-// answer than before; read it on the gate.
+// answer than before. Any thread may read it; only a holder of the gate knows from two
+// equal readings that nothing changed in between, since the changes need the gate.
 inline std::uint64_t LookUpGeneration() { return detail::nameMapChanges.load(std::memory_order_relaxed); }
 
 namespace detail {

@@ -147,6 +147,7 @@ public:
     // The answer kept, or else the one `lookUp` gives now (or raises).
     template <class LookUp>
     const Ref<T>& Get(const LookUp& lookUp) {
+        detail::RequireGate("KeptLookUp::Get");
         if (!kept_ || keptAt_ != LookUpGeneration()) {
             kept_ = lookUp();
             keptAt_ = LookUpGeneration();  // after the look-up, which may open a window

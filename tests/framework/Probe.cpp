@@ -6,10 +6,12 @@
 //                     joined, not left to std::terminate)
 //   start-at-quit     a thread starts another one while the threads are joined at
 //                     quit (expect 0: the start is refused)
-//   names-off-gate, control-off-gate, release-off-gate, thread-keeps-gate
-//                     a record of names changed, a control added, the gate let go,
-//                     without the gate; a thread's body that returns with a hold of
-//                     its own (expect the process to end at once, saying where)
+//   names-off-gate, control-off-gate, release-off-gate, lookup-off-gate,
+//   reported-off-gate, thread-keeps-gate
+//                     a record of names changed, a control added, the gate let go, a
+//                     kept look-up asked, a handler run, without the gate; a thread's
+//                     body that returns with a hold of its own (expect the process
+//                     to end at once, saying where)
 //   handover-in-loan, release-in-loan, yield-in-loan, away-in-loan
 //                     a call lent the gate by a thread lets the lender's hold go
 //                     (expect the process to end at once, saying where)
@@ -88,6 +90,8 @@ int main(int argc, char** argv) {
     if (mode == "names-off-gate") fw::detail::NameMap<int>().Set("x", 1);
     if (mode == "control-off-gate") fw::New<fw::Window>()->AddControl("x", nullptr);
     if (mode == "release-off-gate") fw::Gate::Release();
+    if (mode == "lookup-off-gate") (void)fw::KeptLookUp<fw::Window>().Get([] { return fw::Ref<fw::Window>(); });
+    if (mode == "reported-off-gate") fw::detail::RunReported("x", [] {});
     fw::RegisterClass<Keeper>("Keeper", "Thread");
     fw::RegisterClass<Lender>("Lender", "Thread");
     try {

@@ -51,6 +51,8 @@ TEST(Process, BreakingARuleOfTheGateEndsTheProcessSayingWhere) {
     } cases[] = {{"names-off-gate", "NameMap::Set called off the gate"},
                  {"control-off-gate", "Window::AddControl called off the gate"},
                  {"release-off-gate", "Gate::Release called off the gate"},
+                 {"lookup-off-gate", "KeptLookUp::Get called off the gate"},
+                 {"reported-off-gate", "RunReported called off the gate"},
                  {"thread-keeps-gate", "Keeper.Run ended holding the gate"},
                  {"handover-in-loan", "Gate::HandOver called inside a call lent the gate"},
                  {"release-in-loan", "Gate::Release called inside a call lent the gate"},
