@@ -193,6 +193,7 @@ void Canvas::ApplyOwn(const ControlSettings& s) {
 // The colour is read at each erasing: the window's settings may have changed since.
 // On the gate, which the window's settings belong to.
 void Canvas::Erase() {
+    detail::RequireGate("Canvas::Erase");
     auto window = Owner().lock();
     store_->Erase((window ? window->Settings().ShownBackColor() : WindowSettings{}.ShownBackColor()).rgb);
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "CanvasStore.h"
+#include "Dispatch.h"
+#include "Gate.h"
 
 namespace fw {
 namespace {
@@ -43,7 +45,17 @@ const QImage& Picture::Image() const { return *image_; }
 
 Graphics::Graphics(std::shared_ptr<detail::CanvasStore> store) : store_(std::move(store)) {}
 
+namespace {
+// The canvas's shape changes only on the user-interface thread, on the gate: a drawing
+// made anywhere else without the gate could meet the change.
+void RequireDrawer(const char* where) {
+    if (!Gate::HeldByThisThread() && !IsUiThread())
+        detail::Refuse(where, "called off the gate and off the user-interface thread");
+}
+}  // namespace
+
 void Graphics::Pixel(int x, int y, Color color) {
+    RequireDrawer("Graphics::Pixel");
     detail::CanvasStore& c = *store_;
     if (x < 0 || y < 0 || x >= c.width || y >= c.height) return;
     c.Store(c.At(x, y), 0xFF000000u | color.rgb);
@@ -51,17 +63,25 @@ void Graphics::Pixel(int x, int y, Color color) {
 }
 
 Color Graphics::Pixel(int x, int y) const {
+    RequireDrawer("Graphics::Pixel");
     const detail::CanvasStore& c = *store_;
     if (x < 0 || y < 0 || x >= c.width || y >= c.height) return Color{};
     return Color{c.Load(c.At(x, y)) & 0xFFFFFFu};
 }
 
-int Graphics::Width() const { return store_->width; }
+int Graphics::Width() const {
+    RequireDrawer("Graphics::Width");
+    return store_->width;
+}
 
-int Graphics::Height() const { return store_->height; }
+int Graphics::Height() const {
+    RequireDrawer("Graphics::Height");
+    return store_->height;
+}
 
 void Graphics::DrawPicture(const Ref<Picture>& picture, int x, int y, int destWidth, int destHeight,
                            int sourceX, int sourceY, int sourceWidth, int sourceHeight) {
+    RequireDrawer("Graphics::DrawPicture");
     if (!picture) return;
     detail::CanvasStore& c = *store_;
     // Sizes and ends in 64 bits, where any sum or difference of the arguments fits.

@@ -330,6 +330,7 @@ void Window::HandleMouseDown(int x, int y) {
 }
 
 void Window::Refresh(bool eraseBackground) {
+    Gate::Hold hold;  // the controls and the settings that an erasing reads are the gate's
     if (eraseBackground)
         for (const auto& [name, control] : controls_)
             if (auto canvas = Cast<Canvas>(control)) canvas->Erase();

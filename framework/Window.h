@@ -57,6 +57,7 @@ public:
     // at once: the window may still be open then. The object lives on while referenced.
     void Close();
     // A repaint; with erase it also wipes the drawing of every canvas of the window.
+    // Any thread; takes the gate.
     void Refresh(bool eraseBackground);
     void SetMenuBar(const Ref<fw::MenuBar>& bar);
     Ref<fw::MenuBar> MenuBar() const { return menuBar_; }

@@ -7,11 +7,12 @@
 //   start-at-quit     a thread starts another one while the threads are joined at
 //                     quit (expect 0: the start is refused)
 //   names-off-gate, control-off-gate, release-off-gate, lookup-off-gate,
-//   reported-off-gate, thread-keeps-gate
+//   reported-off-gate, erase-off-gate, draw-off-gate, thread-keeps-gate
 //                     a record of names changed, a control added, the gate let go, a
-//                     kept look-up asked, a handler run, without the gate; a thread's
-//                     body that returns with a hold of its own (expect the process
-//                     to end at once, saying where)
+//                     kept look-up asked, a handler run, a canvas erased, without the
+//                     gate; a canvas drawn on without the gate off the user-interface
+//                     thread; a thread's body that returns with a hold of its own
+//                     (expect the process to end at once, saying where)
 //   handover-in-loan, release-in-loan, yield-in-loan, away-in-loan
 //                     a call lent the gate by a thread lets the lender's hold go
 //                     (expect the process to end at once, saying where)
@@ -92,6 +93,11 @@ int main(int argc, char** argv) {
     if (mode == "release-off-gate") fw::Gate::Release();
     if (mode == "lookup-off-gate") (void)fw::KeptLookUp<fw::Window>().Get([] { return fw::Ref<fw::Window>(); });
     if (mode == "reported-off-gate") fw::detail::RunReported("x", [] {});
+    if (mode == "erase-off-gate") fw::New<fw::Canvas>(fw::Ref<fw::Window>())->Erase();
+    if (mode == "draw-off-gate") {
+        auto canvas = fw::New<fw::Canvas>(fw::Ref<fw::Window>());
+        std::thread([&] { canvas->Graphics()->Pixel(0, 0, fw::Color{}); }).join();
+    }
     fw::RegisterClass<Keeper>("Keeper", "Thread");
     fw::RegisterClass<Lender>("Lender", "Thread");
     try {

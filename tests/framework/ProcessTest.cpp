@@ -53,6 +53,8 @@ TEST(Process, BreakingARuleOfTheGateEndsTheProcessSayingWhere) {
                  {"release-off-gate", "Gate::Release called off the gate"},
                  {"lookup-off-gate", "KeptLookUp::Get called off the gate"},
                  {"reported-off-gate", "RunReported called off the gate"},
+                 {"erase-off-gate", "Canvas::Erase called off the gate"},
+                 {"draw-off-gate", "Graphics::Pixel called off the gate and off the user-interface thread"},
                  {"thread-keeps-gate", "Keeper.Run ended holding the gate"},
                  {"handover-in-loan", "Gate::HandOver called inside a call lent the gate"},
                  {"release-in-loan", "Gate::Release called inside a call lent the gate"},

@@ -291,7 +291,8 @@ TEST_F(ThreadTest, EnabledSetOnBothThreadsEndsAsTheLaterChange) {
     w->Close();
 }
 
-// The record of open windows, the controls and their enabled state belong to the gate:
+// The record of open windows, the controls, their enabled state and what an erasing
+// reads belong to the gate:
 // a thread that does not hold it reads and changes them only once the holder has let
 // it go, here at the end of its body.
 TEST_F(ThreadTest, ACallerWithoutTheGateWaitsForTheHolderToReachTheRecordAndTheControls) {
@@ -305,6 +306,7 @@ TEST_F(ThreadTest, ACallerWithoutTheGateWaitsForTheHolderToReachTheRecordAndTheC
         {"Control", [](ProbeWindow& w, fw::RectControl&) { (void)w.Control("Go"); }},
         {"Enabled", [](ProbeWindow&, fw::RectControl& go) { (void)go.Enabled(); }},
         {"SetEnabled", [](ProbeWindow&, fw::RectControl& go) { go.SetEnabled(false); }},
+        {"Refresh", [](ProbeWindow& w, fw::RectControl&) { w.Refresh(true); }},
         {"Close", [](ProbeWindow& w, fw::RectControl&) { w.Close(); }},
     };
     for (const auto& c : cases) {
