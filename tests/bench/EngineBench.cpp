@@ -44,10 +44,11 @@ constexpr int kStride = 16;  // bare steps between two looks at the end of the h
 
 // Ends each half from a thread of its own, kHalf after it was armed: a loop half as the
 // "Stop" button ends a run (it takes the gate, which the loop hands over at its next
-// yield, and sets Stopp), a bare half by a flag that the bare steps look at. Its wake-up
-// from the timer stops the thread it shares a CPU with for about 25 us on a virtual
-// machine (an interrupt and two switches), 0.5 % of a half: ended alike, both halves
-// pay it. A half ends when the Stopper wakes, so that the hand-over is in neither.
+// yield, and sets Stopp), a bare half by a flag that the bare steps look at. Where it
+// shares the CPU, its wake-up from the timer holds the half up for about 25 us on a
+// virtual machine (the interrupt and the switch to it), 0.5 % of a half: when only the
+// loop was ended so, that alone read as a slower loop. Ended alike, both halves pay it.
+// A half ends when the Stopper wakes, so that the hand-over is in neither.
 class Stopper {
 public:
     enum class End { kFlag, kGate };
