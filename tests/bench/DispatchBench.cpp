@@ -1,5 +1,6 @@
-// The round trip of RunOnUi from another thread to an idle user-interface thread that
-// waits in its event loop, as the program's threads meet it.
+// The round trip of RunOnUi to an idle user-interface thread that waits in its event
+// loop, from two callers: a thread that does not hold the gate, and one that holds it,
+// as the program's own threads do from their start to their end.
 // Run: build/bin/dispatch_bench
 #include <benchmark/benchmark.h>
 
@@ -9,16 +10,26 @@
 #include <thread>
 
 #include "framework/Dispatch.h"
+#include "framework/Gate.h"
 #include "framework/Runtime.h"
 
 namespace {
 
-void BM_RunOnUiRoundTrip(benchmark::State& state) {
+void RoundTrips(benchmark::State& state) {
     int calls = 0;
     for (auto _ : state) fw::detail::RunOnUi([&] { ++calls; });
     benchmark::DoNotOptimize(calls);
 }
+
+void BM_RunOnUiRoundTrip(benchmark::State& state) { RoundTrips(state); }
+
+void BM_RunOnUiRoundTripFromHolder(benchmark::State& state) {
+    fw::Gate::Hold hold;
+    RoundTrips(state);
+}
+
 BENCHMARK(BM_RunOnUiRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_RunOnUiRoundTripFromHolder)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
