@@ -214,15 +214,9 @@ void RunOnUi(const std::function<void()>& fn) {
 
 void OrderAfterPosts() { (void)gPosted.load(std::memory_order_acquire); }
 
-namespace {
-void Require(bool holds, const char* where, const char* off) {
-    if (!holds) Refuse(where, (std::string("called off ") + off).c_str());
+void RequireUiThread(const char* where) {
+    if (!IsUiThread()) Refuse(where, "called off the user-interface thread");
 }
-}  // namespace
-
-void RequireUiThread(const char* where) { Require(IsUiThread(), where, "the user-interface thread"); }
-
-void RequireGate(const char* where) { Require(Gate::HeldByThisThread(), where, "the gate"); }
 
 void BeginQuit() {
     gQuitting.store(true);

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "Gate.h"
+
 namespace fw {
 
 bool IsUiThread();
@@ -53,8 +55,11 @@ void OrderAfterPosts();
 // For code that touches widgets and is reached only from the user-interface thread:
 // ends the process with a message when that does not hold.
 void RequireUiThread(const char* where);
-// The same for code that only a holder of the gate may run.
-void RequireGate(const char* where);
+// The same for code that only a holder of the gate may run; inline, since it guards
+// drawing paths too.
+inline void RequireGate(const char* where) {
+    if (!Gate::HeldByThisThread()) Refuse(where, "called off the gate");
+}
 
 // Ends a thread quietly when the application quits under it.
 struct ThreadAbort {};

@@ -11,7 +11,10 @@ namespace fw {
 
 namespace detail {
 std::atomic<std::uint32_t> gYieldWork{0};
+thread_local constinit int tGateDepth = 0;
 }
+
+using detail::tGateDepth;
 
 namespace {
 
@@ -24,7 +27,6 @@ std::uint64_t gServing = 0;
 Gate::Loan* gOffered = nullptr;  // guarded by gMutex
 std::atomic<void (*)()> gHook{nullptr};  // written under gMutex
 bool gLoanRuns = false;  // guarded by gMutex
-thread_local int tDepth = 0;
 // On the borrower while it runs a loan, which it begins at depth 1: that level is the
 // lender's, and this thread may not let it go.
 thread_local bool tLent = false;
@@ -40,7 +42,7 @@ void Publish() {
 
 // Every way of letting this thread's last level of the gate go passes here.
 void RequireOwnHold(const char* where) {
-    if (tDepth == 0) detail::Refuse(where, "called off the gate");
+    if (tGateDepth == 0) detail::Refuse(where, "called off the gate");
     if (tLent) detail::Refuse(where, "called inside a call lent the gate: the lender's hold is not this thread's to let go");
 }
 
@@ -50,12 +52,12 @@ void RunOffered(std::unique_lock<std::mutex>& lock) {
     gLoanRuns = true;
     Publish();
     lock.unlock();
-    const int depth = std::exchange(tDepth, 1);
+    const int depth = std::exchange(tGateDepth, 1);
     tLent = true;
     loan->RunLent();
-    if (tDepth != 1) detail::Refuse("a call lent the gate", "returned at another depth of the gate than it began");
+    if (tGateDepth != 1) detail::Refuse("a call lent the gate", "returned at another depth of the gate than it began");
     tLent = false;
-    tDepth = depth;
+    tGateDepth = depth;
     lock.lock();
     gLoanRuns = false;
     Publish();
@@ -98,27 +100,27 @@ std::uint64_t Gate::Reserve() {
 
 void Gate::AcquireReserved(std::uint64_t ticket) {
     WaitFor(ticket);
-    tDepth = 1;
+    tGateDepth = 1;
 }
 
 void Gate::Acquire() {
-    if (tDepth > 0) {
-        ++tDepth;
+    if (tGateDepth > 0) {
+        ++tGateDepth;
         return;
     }
     WaitFor(Reserve());
-    tDepth = 1;
+    tGateDepth = 1;
 }
 
 void Gate::Release() {
-    if (tDepth <= 1) RequireOwnHold("Gate::Release");
-    if (--tDepth > 0) return;
+    if (tGateDepth <= 1) RequireOwnHold("Gate::Release");
+    if (--tGateDepth > 0) return;
     LetGo();
 }
 
 void Gate::ReleaseLast(const char* where) {
-    if (tDepth != 1 || tLent) detail::Refuse(where, "ended holding the gate another number of times than once");
-    tDepth = 0;
+    if (tGateDepth != 1 || tLent) detail::Refuse(where, "ended holding the gate another number of times than once");
+    tGateDepth = 0;
     LetGo();
 }
 
@@ -142,25 +144,23 @@ void Gate::HandOver() {
     WaitFor(ticket);
 }
 
-Gate::Away::Away() : depth_(tDepth) {
+Gate::Away::Away() : depth_(tGateDepth) {
     if (depth_ == 0) return;
     RequireOwnHold("Gate::Away");
-    tDepth = 0;
+    tGateDepth = 0;
     LetGo();
 }
 
 Gate::Away::~Away() {
     if (depth_ == 0) return;
     WaitFor(Reserve());
-    tDepth = depth_;
+    tGateDepth = depth_;
 }
-
-bool Gate::HeldByThisThread() { return tDepth > 0; }
 
 void Gate::BecomeBorrower() { tBorrower = true; }
 
 void Gate::Offer(Loan& loan) {
-    if (tDepth == 0 || tBorrower) detail::Refuse("Gate::Offer", "called by a thread that does not hold the gate for itself");
+    if (tGateDepth == 0 || tBorrower) detail::Refuse("Gate::Offer", "called by a thread that does not hold the gate for itself");
     {
         std::lock_guard lock(gMutex);
         if (gOffered) detail::Refuse("Gate::Offer", "called while another loan is on offer");
@@ -191,7 +191,7 @@ void Gate::SetYieldHook(void (*hook)()) {
 }
 
 void detail::YieldSlow(std::uint32_t work) {
-    if (tDepth == 0) return;
+    if (tGateDepth == 0) return;
     RequireOwnHold("the yield");
     if (work & kYieldHooked)
         if (auto hook = gHook.load(std::memory_order_relaxed)) hook();

@@ -31,7 +31,7 @@ public:
     static bool Contended();
     // Lets every waiter run once, then takes the gate back; nothing when nobody waits.
     static void HandOver();
-    static bool HeldByThisThread();
+    static bool HeldByThisThread();  // one thread-local load: checked on drawing paths
 
     // A place in the queue taken on behalf of a thread that is about to start: it gets
     // the gate once every thread queued before it has had its turn.
@@ -93,6 +93,9 @@ private:
 };
 
 namespace detail {
+// This thread's depth of holds; the gate's own.
+extern thread_local constinit int tGateDepth;
+
 // A rule of the framework broken is a programming error: says which call, and ends the
 // process.
 [[noreturn]] void Refuse(const char* where, const char* what);
@@ -107,5 +110,7 @@ extern std::atomic<std::uint32_t> gYieldWork;
 // hold the gate; the process ends for one that only borrows it.
 void YieldSlow(std::uint32_t work);
 }  // namespace detail
+
+inline bool Gate::HeldByThisThread() { return detail::tGateDepth > 0; }
 
 }  // namespace fw
