@@ -48,9 +48,14 @@ Graphics::Graphics(std::shared_ptr<detail::CanvasStore> store) : store_(std::mov
 namespace {
 // The canvas's shape changes only on the user-interface thread, on the gate: a drawing
 // made anywhere else without the gate could meet the change.
-void RequireDrawer(const char* where) {
-    if (!Gate::HeldByThisThread() && !IsUiThread())
-        detail::Refuse(where, "called off the gate and off the user-interface thread");
+[[gnu::noinline, gnu::cold]] void RequireUiDrawer(const char* where) {
+    if (!IsUiThread()) detail::Refuse(where, "called off the gate and off the user-interface thread");
+}
+// Inline, the rest out of line: a holder of the gate (the engine, six times a frame)
+// pays one thread-local load and a branch.
+inline void RequireDrawer(const char* where) {
+    if (!Gate::HeldByThisThread()) [[unlikely]]
+        RequireUiDrawer(where);
 }
 }  // namespace
 
