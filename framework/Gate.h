@@ -31,7 +31,8 @@ public:
     static bool Contended();
     // Lets every waiter run once, then takes the gate back; nothing when nobody waits.
     static void HandOver();
-    static bool HeldByThisThread();  // one thread-local load: checked on drawing paths
+    // One thread-local load, inline: drawing paths check it.
+    static bool HeldByThisThread();
 
     // A place in the queue taken on behalf of a thread that is about to start: it gets
     // the gate once every thread queued before it has had its turn.
