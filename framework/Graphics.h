@@ -52,10 +52,10 @@ struct CanvasStore;
 
 // Drawing on a canvas, into its own image, which the screen shows at its next refresh.
 // Use it while holding the gate (an engine thread holds it while it runs) or on the
-// user-interface thread (checked: elsewhere the process ends): the image's shape (its buffer, size and erase colour) is
-// changed on that thread while it holds the gate, and every call here reads the buffer
-// and size. The pixels themselves need no lock, so the screen may copy them while a
-// drawing goes on.
+// user-interface thread (checked: elsewhere the process ends): the image's shape (its
+// buffer, size and erase colour) is changed on that thread while it holds the gate,
+// and every call here reads the buffer and size. The pixels themselves need no lock,
+// so the screen may copy them while a drawing goes on.
 class Graphics : public Object {
 public:
     static constexpr int kNatural = -10000;  // "the picture's own size" in DrawPicture

@@ -292,9 +292,8 @@ TEST_F(ThreadTest, EnabledSetOnBothThreadsEndsAsTheLaterChange) {
 }
 
 // The record of open windows, the controls, their enabled state and what an erasing
-// reads belong to the gate:
-// a thread that does not hold it reads and changes them only once the holder has let
-// it go, here at the end of its body.
+// reads belong to the gate: a thread that does not hold it reads and changes them only
+// once the holder has let it go, here at the end of its body.
 TEST_F(ThreadTest, ACallerWithoutTheGateWaitsForTheHolderToReachTheRecordAndTheControls) {
     using Call = std::function<void(ProbeWindow&, fw::RectControl&)>;
     const struct {
